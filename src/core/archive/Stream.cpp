@@ -1,0 +1,108 @@
+#include "core/archive/Stream.h"
+
+#include "core/archive/ArchiveError.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace vellarion {
+
+std::size_t MemoryStream::read(void* buffer, std::size_t count) {
+    if (position_ >= bytes_.size()) {
+        return 0;
+    }
+    const std::size_t n = std::min<std::uint64_t>(count, bytes_.size() - position_);
+    std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
+    return n;
+}
+
+void MemoryStream::write(const void* data, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    if (position_ > limit_ || count > limit_ - position_) {
+        throw MemoryStreamError();
+    }
+    const std::size_t end = static_cast<std::size_t>(position_) + count;
+    try {
+        if (end > bytes_.size()) {
+            bytes_.resize(end);
+        }
+    } catch (const std::bad_alloc&) {
+        throw MemoryStreamError();
+    } catch (const std::length_error&) {
+        throw MemoryStreamError();
+    }
+    std::memcpy(bytes_.data() + position_, data, count);
+    position_ = end;
+}
+
+void MemoryStream::truncate(std::uint64_t size) {
+    if (size < bytes_.size()) {
+        bytes_.resize(static_cast<std::size_t>(size));
+    }
+}
+
+FileStream::FileStream(platform::File file, std::string fileName)
+    : file_(std::move(file)), fileName_(std::move(fileName)) {}
+
+void FileStream::fail(bool reading, const std::error_code& ec) const {
+    throw FileIoError(reading ? FileIoError::Operation::Read : FileIoError::Operation::Write,
+                      fileName_, ec);
+}
+
+std::size_t FileStream::read(void* buffer, std::size_t count) {
+    std::size_t total = 0;
+    std::error_code ec;
+    while (total < count) {
+        const std::size_t n = file_.read(static_cast<char*>(buffer) + total, count - total, ec);
+        if (ec) {
+            fail(true, ec);
+        }
+        if (n == 0) {
+            break;
+        }
+        total += n;
+    }
+    position_ += total;
+    return total;
+}
+
+void FileStream::write(const void* data, std::size_t count) {
+    std::error_code ec;
+    file_.write(data, count, ec);
+    if (ec) {
+        fail(false, ec);
+    }
+    position_ += count;
+}
+
+void FileStream::seek(std::uint64_t position) {
+    std::error_code ec;
+    file_.seek(position, ec);
+    if (ec) {
+        fail(true, ec);
+    }
+    position_ = position;
+}
+
+std::uint64_t FileStream::size() const {
+    std::error_code ec;
+    const std::uint64_t n = file_.size(ec);
+    if (ec) {
+        fail(true, ec);
+    }
+    return n;
+}
+
+void FileStream::truncate(std::uint64_t size) {
+    std::error_code ec;
+    file_.truncate(size, ec);
+    if (ec) {
+        fail(false, ec);
+    }
+}
+
+} // namespace vellarion
