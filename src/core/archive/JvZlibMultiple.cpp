@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -283,6 +284,87 @@ private:
     bool completed_ = false;
 };
 
+// The file already in the place a record's content goes to, compared with
+// that content as it is inflated, so that a file which holds it byte for
+// byte need not be written again. Only a regular file of the record's size
+// is compared (a link at the name is never read), and only while it stays as
+// it was when opened: its size, time of last write and identity.
+class SameContent {
+public:
+    // Nothing when `path` is no regular file, cannot be read, or its size is
+    // not the record's (which holds the size modulo 2^32).
+    static std::optional<SameContent> open(const fs::path& path, std::uint32_t recordSize) {
+        std::error_code ec;
+        platform::File file =
+            platform::File::openEntryForReading(path, platform::ReadShare::DenyNone, ec);
+        if (ec) {
+            return std::nullopt;
+        }
+        const platform::FileStamp stamp = file.stamp(ec);
+        if (ec || static_cast<std::uint32_t>(stamp.size) != recordSize) {
+            return std::nullopt;
+        }
+        return SameContent(std::move(file), stamp);
+    }
+
+    // Whether the file's next `count` bytes are these.
+    bool matches(const unsigned char* data, std::size_t count) {
+        unsigned char buffer[64 * 1024];
+        while (count > 0) {
+            std::error_code ec;
+            const std::size_t n =
+                file_.readAt(compared_, buffer, std::min(count, sizeof buffer), ec);
+            if (ec || n == 0 || std::memcmp(buffer, data, n) != 0) {
+                return false;
+            }
+            compared_ += n;
+            data += n;
+            count -= n;
+        }
+        return true;
+    }
+
+    // Whether everything compared so far is the whole file, unchanged since
+    // it was opened.
+    bool whole() const {
+        std::error_code ec;
+        return compared_ == stamp_.size && file_.stamp(ec) == stamp_ && !ec;
+    }
+
+    // Writes the file's first `count` bytes, found the same as the content's,
+    // to `to`: the part of a record compared before a byte differed. Throws
+    // when the file changed meanwhile, for then they may no longer be the
+    // record's.
+    void copyStart(std::uint64_t count, TargetFile& to, const std::string& shown) {
+        std::vector<unsigned char> buffer(std::min<std::uint64_t>(count, inflateBlock));
+        for (std::uint64_t at = 0; at < count;) {
+            std::error_code ec;
+            const std::size_t n = file_.readAt(
+                at, buffer.data(),
+                static_cast<std::size_t>(std::min<std::uint64_t>(count - at, buffer.size())), ec);
+            if (ec || n == 0) {
+                throw FileIoError(FileIoError::Operation::Read, shown,
+                                  ec ? ec : std::make_error_code(std::errc::io_error));
+            }
+            to.write(buffer.data(), n);
+            at += n;
+        }
+        std::error_code ec;
+        if (file_.stamp(ec) != stamp_ || ec) {
+            throw Error(shown + " changed while the restore read it. Close the program that "
+                                "writes it and restore again.");
+        }
+    }
+
+private:
+    SameContent(platform::File file, platform::FileStamp stamp)
+        : file_(std::move(file)), stamp_(stamp) {}
+
+    platform::File file_;
+    platform::FileStamp stamp_;
+    std::uint64_t compared_ = 0;
+};
+
 // The name a stored name is unpacked under. On Windows a character the
 // writer's code page lacked was stored as "?", which no Windows file name may
 // hold; it becomes "_" so that the file (and every one after it) can still be
@@ -308,7 +390,10 @@ public:
 
     bool wrote(const fs::path& target) const { return targets_.contains(target); }
 
-    void write(const fs::path& target, std::string shown, ContentBytes content, bool sync) {
+    // Writes the content to `target`, unless the file `same` names (when not
+    // empty) holds it already: the target is then named by unchanged().
+    void write(const fs::path& target, std::string shown, ContentBytes content, bool sync,
+               fs::path same = {}) {
         const std::size_t size = content.size();
         {
             std::unique_lock lock(mutex_);
@@ -318,25 +403,54 @@ public:
         }
         targets_.insert(target);
         auto bytes = std::make_shared<ContentBytes>(std::move(content));
-        workers_.runOnWorker([this, target, shown = std::move(shown), bytes, sync] {
-            std::exception_ptr failure;
-            try {
-                TargetFile file(target, shown, true);
-                file.write(bytes->data(), bytes->size());
-                file.complete(sync);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            {
-                std::lock_guard lock(mutex_);
-                if (failure && !failure_) {
-                    failure_ = failure;
+        workers_.runOnWorker(
+            [this, target, shown = std::move(shown), bytes, sync, same = std::move(same)] {
+                std::exception_ptr failure;
+                bool kept = false;
+                try {
+                    std::optional<SameContent> found =
+                        same.empty()
+                            ? std::nullopt
+                            : SameContent::open(same, static_cast<std::uint32_t>(bytes->size()));
+                    kept = found && found->matches(bytes->data(), bytes->size()) && found->whole();
+                    if (!kept) {
+                        TargetFile file(target, shown, true);
+                        file.write(bytes->data(), bytes->size());
+                        file.complete(sync);
+                    }
+                } catch (...) {
+                    failure = std::current_exception();
                 }
-                held_ -= bytes->size();
-                --pending_;
-            }
-            done_.notify_all();
-        });
+                {
+                    std::lock_guard lock(mutex_);
+                    if (kept) {
+                        unchanged_.push_back({target, bytes->size()});
+                    }
+                    if (failure && !failure_) {
+                        failure_ = failure;
+                    }
+                    held_ -= bytes->size();
+                    --pending_;
+                }
+                done_.notify_all();
+            });
+    }
+
+    // The targets not written because the file compared held the content:
+    // complete once finish() returned.
+    const std::vector<UnchangedFile>& unchanged() const { return unchanged_; }
+    // A target found the same as the file compared in the caller's thread.
+    void keep(const fs::path& target, std::uint64_t size) {
+        targets_.insert(target);
+        std::lock_guard lock(mutex_);
+        unchanged_.push_back({target, size});
+    }
+    // A target an earlier record left unchanged, now written by a later one
+    // of the same name: how many times it was left so.
+    std::size_t forget(const fs::path& target) {
+        std::lock_guard lock(mutex_);
+        return std::erase_if(unchanged_,
+                             [&](const UnchangedFile& kept) { return kept.relative == target; });
     }
 
     // Waits for every write; throws what the first that failed threw.
@@ -372,6 +486,7 @@ private:
     std::size_t pending_ = 0;
     std::size_t held_ = 0;
     std::exception_ptr failure_;
+    std::vector<UnchangedFile> unchanged_; // targets, not yet made relative
 };
 
 std::string unpackedName(std::string name) {
@@ -653,8 +768,8 @@ void TJvZlibMultiple::readCarriedRecord(const RecordHeader& header,
         std::rethrow_exception(failure);
     }
     if (readingEncrypted_ && OnCarriedRecordRead) {
-        OnCarriedRecordRead(Secret(std::string_view(reinterpret_cast<const char*>(content.data()),
-                                                    content.size())));
+        OnCarriedRecordRead(Secret(
+            std::string_view(reinterpret_cast<const char*>(content.data()), content.size())));
     }
     wipe();
 }
@@ -682,6 +797,16 @@ std::size_t TJvZlibMultiple::DecompressStream(Stream& Stream, const std::string&
     const RecordHeader& header = record.header;
     std::size_t written = 0;
     BackgroundWrites writes(prefetch);
+    // Where the files already in place are, to compare with.
+    std::optional<fs::path> unpackRoot;
+    if (WriteInPlace && !CompareWithFolder.empty()) {
+        std::string folder = directory;
+        while (folder.size() > 1 && isPathSeparator(folder.back())) {
+            folder.pop_back();
+        }
+        unpackRoot = paths_.toNative(folder);
+    }
+    leftUnchanged_.clear();
 
     const auto progress = [&](std::uint64_t position, std::uint64_t total) {
         if (OnProgress) {
@@ -725,7 +850,7 @@ std::size_t TJvZlibMultiple::DecompressStream(Stream& Stream, const std::string&
         const auto native = paths_.toNative(target);
 
         std::error_code kindError;
-        const platform::EntryKind existing =
+        platform::EntryKind existing =
             native ? platform::entryKind(*native, kindError) : platform::EntryKind::Missing;
         if (!Overwrite && existing != platform::EntryKind::Missing &&
             existing != platform::EntryKind::Folder) {
@@ -738,6 +863,14 @@ std::size_t TJvZlibMultiple::DecompressStream(Stream& Stream, const std::string&
         }
         std::optional<TargetFile> file;
         bool inBackground = false;
+        // The file already in place, while every byte so far is the same.
+        fs::path same;
+        std::optional<SameContent> compared;
+        const auto writeInstead = [&](std::uint64_t sameBytes) {
+            file.emplace(*native, shownPath(target), WriteInPlace);
+            compared->copyStart(sameBytes, *file, "\"" + pathToUtf8(same) + "\"");
+            compared.reset();
+        };
         if (write) {
             if (!native) {
                 throw FileCreateError(target, pathNotFound());
@@ -747,10 +880,21 @@ std::size_t TJvZlibMultiple::DecompressStream(Stream& Stream, const std::string&
             }
             if (writes.wrote(*native)) {
                 writes.finish(); // a name the archive holds twice: the later wins
+                written -= writes.forget(*native);
+                existing = platform::entryKind(*native, kindError);
             }
             inBackground = WriteInPlace && record.inMemory && !record.failure &&
                            existing == platform::EntryKind::Missing;
-            if (!inBackground) {
+            if (unpackRoot && existing == platform::EntryKind::Missing) {
+                const fs::path relative = native->lexically_relative(*unpackRoot);
+                if (!OnMayLeaveUnchanged || OnMayLeaveUnchanged(relative)) {
+                    same = CompareWithFolder / relative;
+                }
+            }
+            if (!inBackground && !same.empty()) {
+                compared = SameContent::open(same, header.uncompressedSize);
+            }
+            if (!inBackground && !compared) {
                 file.emplace(*native, shownPath(target), WriteInPlace);
             }
         }
@@ -762,6 +906,9 @@ std::size_t TJvZlibMultiple::DecompressStream(Stream& Stream, const std::string&
             produced += count;
             if (!write) {
                 return !FTerminateDecompress;
+            }
+            if (compared && !compared->matches(data, count)) {
+                writeInstead(produced - count);
             }
             if (file) {
                 file->write(data, count);
@@ -794,18 +941,32 @@ std::size_t TJvZlibMultiple::DecompressStream(Stream& Stream, const std::string&
                 return written;
             }
         }
+        if (compared && !compared->whole()) {
+            writeInstead(produced);
+        }
         if (OnDecompressedFile && refused.empty()) {
             OnDecompressedFile(*this, target, static_cast<std::uint32_t>(produced));
         }
         if (file) {
             file->complete(SyncWrittenFiles);
             ++written;
+        } else if (compared) {
+            writes.keep(*native, produced);
+            ++written;
         } else if (inBackground) {
-            writes.write(*native, shownPath(target), std::move(record.plain), SyncWrittenFiles);
+            writes.write(*native, shownPath(target), std::move(record.plain), SyncWrittenFiles,
+                         std::move(same));
             ++written;
         }
     }
     writes.finish();
+    for (const UnchangedFile& kept : writes.unchanged()) {
+        leftUnchanged_.push_back({kept.relative.lexically_relative(*unpackRoot), kept.size});
+        --written;
+    }
+    std::sort(leftUnchanged_.begin(), leftUnchanged_.end());
+    leftUnchanged_.erase(std::unique(leftUnchanged_.begin(), leftUnchanged_.end()),
+                         leftUnchanged_.end());
     return written;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/services/Stream.h"
 #include "core/crypto/Secret.h"
 #include "core/services/PathMapper.h"
+#include "core/services/Stream.h"
 
 #include <atomic>
-#include <exception>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,6 +40,15 @@ using TNotifyEvent = std::function<void(TJvZlibMultiple& Sender)>;
 using TFileSkipEvent =
     std::function<void(TJvZlibMultiple& Sender, const std::string& Filename,
                        const std::string& errortype, const std::string& errormessage)>;
+
+// A file an unpack did not write because the same file was in place
+// already (TJvZlibMultiple::CompareWithFolder).
+struct UnchangedFile {
+    std::filesystem::path relative; // below the unpack folder
+    std::uint64_t size = 0;
+    friend bool operator==(const UnchangedFile&, const UnchangedFile&) = default;
+    friend auto operator<=>(const UnchangedFile&, const UnchangedFile&) = default;
+};
 
 // One record as a listing shows it.
 struct StoredEntry {
@@ -148,6 +157,19 @@ public:
     // read: each is complete when the unpack returns, not yet when
     // OnDecompressedFile names it.
     bool WriteInPlace = false;
+    // With WriteInPlace: each file is first compared with the one at the
+    // same path below this native folder (the data a restore unpacks for).
+    // Where that one is a regular file, no link, and holds the record's
+    // content byte for byte, nothing is written, and the file is named by
+    // LeftUnchanged() instead. OnMayLeaveUnchanged, given the path below the
+    // unpack folder, may keep a file from being compared (one that is to be
+    // changed once unpacked). Empty: every file is written.
+    std::filesystem::path CompareWithFolder;
+    std::function<bool(const std::filesystem::path& relative)> OnMayLeaveUnchanged;
+    // The files the last unpack did not write for that reason, as paths
+    // below its folder, sorted; a name the archive holds twice is here only
+    // when its last record was left unchanged.
+    const std::vector<UnchangedFile>& LeftUnchanged() const { return leftUnchanged_; }
     // Packing never follows a symbolic link or junction below the packed
     // folder (the folder itself may be one): the link is named through
     // OnFileSkip and nothing is stored for it, unless its name is one of
@@ -300,6 +322,7 @@ private:
     std::atomic<bool> FTerminateDecompress{false};
     unsigned workerCount_ = 0;
     bool readingEncrypted_ = false; // the archive being read was encrypted
+    std::vector<UnchangedFile> leftUnchanged_;
     // Why a record of these stored names is never unpacked: "" for a file
     // like any other.
     static std::string refusedRecord(const std::string& storedDir, const std::string& storedName,

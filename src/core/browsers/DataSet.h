@@ -50,6 +50,9 @@ struct FullJobHooks {
     // before its files are swapped into place (the same transaction): what
     // names the system the data came from is made to name this one.
     std::function<void(FullJobAccess&, const std::filesystem::path& unpacked)> unpacked{};
+    // The names (a path's last part) of the files `unpacked` reads or
+    // changes: unpacked even where the same file is in place already.
+    std::vector<std::string_view> reworked{};
 };
 
 // One item of the selective table as a full job runs it: every entry of the

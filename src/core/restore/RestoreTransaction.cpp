@@ -147,8 +147,28 @@ void RestoreTransaction::addFile(const fs::path& source, const fs::path& home,
     addFile(source, files_.status(source), home, relative);
 }
 
-void RestoreTransaction::addFile(const fs::path& source, const PathStatus& st,
-                                 const fs::path& givenHome, const fs::path& relative) {
+void RestoreTransaction::addFile(const fs::path& source, const PathStatus& st, const fs::path& home,
+                                 const fs::path& relative) {
+    if (Entry* entry = plan(home, relative)) {
+        entry->source = source;
+        entry->kept = false;
+        entry->size = st.size;
+        entry->device = st.device;
+        entry->sourcePerms = st.perms;
+    }
+}
+
+void RestoreTransaction::keepFile(const fs::path& home, const fs::path& relative,
+                                  std::uint64_t size) {
+    if (Entry* entry = plan(home, relative)) {
+        entry->source.clear();
+        entry->kept = true;
+        entry->size = size;
+    }
+}
+
+RestoreTransaction::Entry* RestoreTransaction::plan(const fs::path& givenHome,
+                                                    const fs::path& relative) {
     // "profile/" and "profile" are one folder.
     const fs::path home = givenHome.has_filename() ? givenHome.lexically_normal()
                                                    : givenHome.parent_path().lexically_normal();
@@ -156,18 +176,14 @@ void RestoreTransaction::addFile(const fs::path& source, const PathStatus& st,
     if (holdsReservedName(pathToUtf8(relative))) {
         // The names this program keeps for its own work are never restored:
         // a journal coming out of an archive would steer the next recovery.
-        return;
+        return nullptr;
     }
     const auto [it, added] = byTarget_.emplace(target.native(), entries_.size());
     if (added) {
-        entries_.push_back({source, home, target});
+        entries_.push_back({fs::path(), home, target});
         privateFolders_.insert(home);
     }
-    Entry& entry = entries_[it->second];
-    entry.source = source;
-    entry.size = st.size;
-    entry.device = st.device;
-    entry.sourcePerms = st.perms;
+    return &entries_[it->second];
 }
 
 void RestoreTransaction::addFolder(const fs::path& sourceFolder, const fs::path& home,
@@ -322,6 +338,14 @@ void RestoreTransaction::check() {
     for (Entry& entry : entries_) {
         checkFolders(entry);
         const PathStatus st = files_.status(entry.target);
+        if (entry.kept) {
+            // Compared while unpacking; what changed it since is not what
+            // was compared.
+            if (st.kind != PathStatus::Kind::File || st.size != entry.size) {
+                fail("A file changed while it was being restored:", entry.target);
+            }
+            continue;
+        }
         switch (st.kind) {
         case PathStatus::Kind::Missing:
             break;
@@ -339,6 +363,10 @@ void RestoreTransaction::check() {
         }
     }
     addCompanions();
+    // A file that stays as it is takes no part in the swap: checked, and
+    // its companions planned, it is done with.
+    std::erase_if(entries_, [](const Entry& entry) { return entry.kept; });
+    byTarget_.clear();
 
     // What cannot be taken by rename is copied: that much room is needed.
     std::uint64_t needed = 0;
@@ -347,13 +375,16 @@ void RestoreTransaction::check() {
             needed += entry.size;
         }
     }
-    if (!entries_.empty() && needed > 0) {
-        fs::path existing = entries_.front().home;
+    if (needed > 0) {
+        const Entry& first =
+            *std::find_if(entries_.begin(), entries_.end(),
+                          [](const Entry& entry) { return !entry.source.empty(); });
+        fs::path existing = first.home;
         while (files_.status(existing).kind == PathStatus::Kind::Missing &&
                existing != existing.parent_path()) {
             existing = existing.parent_path();
         }
-        const bool sameDisk = movable_ && entries_.front().device == files_.status(existing).device;
+        const bool sameDisk = movable_ && first.device == files_.status(existing).device;
         std::error_code ec;
         const std::uint64_t free = files_.freeSpace(existing, ec);
         if (!sameDisk && !ec && needed + kSpareBytes > free) {

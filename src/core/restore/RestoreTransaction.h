@@ -70,6 +70,15 @@ public:
     // below `home` / `relative`; folders are merged, other files kept.
     void addFolder(const std::filesystem::path& sourceFolder, const std::filesystem::path& home,
                    const std::filesystem::path& relative);
+    // Plans the file at `home` / `relative` to stay as it is: it holds what
+    // the restore would put there already (found so by the unpack, with
+    // `size` bytes). It counts as restored: a later plan for the same target
+    // replaces this one and an earlier is dropped, the folders on its way
+    // are checked as for any file, and a database's stale "-wal", "-shm" or
+    // "-journal" beside it still goes. The commit fails when it is no longer
+    // a file of that size by then.
+    void keepFile(const std::filesystem::path& home, const std::filesystem::path& relative,
+                  std::uint64_t size);
     // A source the transaction may take by rename instead of copying (a
     // file of an unpack folder that goes away afterwards).
     void setSourcesMovable(bool movable) { movable_ = movable; }
@@ -100,13 +109,14 @@ public:
 
 private:
     struct Entry {
-        std::filesystem::path source; // empty: a stale companion taken away
+        std::filesystem::path source; // empty: a stale companion taken away, or kept
         std::filesystem::path home;
         std::filesystem::path target;
         std::uint64_t size = 0;   // the source's
         std::uint64_t device = 0; // the source's file system
         std::filesystem::perms sourcePerms = std::filesystem::perms::unknown;
         bool existed = false;
+        bool kept = false; // stays as it is (keepFile); `size` is its own
         std::filesystem::perms perms = std::filesystem::perms::unknown;
         bool placed = false;  // the new file is written beside the target
         bool inPlace = false; // ... or is the source itself, swapped in by rename
@@ -117,6 +127,9 @@ private:
     // addFile with what the source is, known already.
     void addFile(const std::filesystem::path& source, const PathStatus& st,
                  const std::filesystem::path& home, const std::filesystem::path& relative);
+    // The entry for the target, new or planned before; none for a name the
+    // program keeps for its own work.
+    Entry* plan(const std::filesystem::path& home, const std::filesystem::path& relative);
     void check();
     void checkFolders(const Entry& entry);
     void addCompanions();

@@ -319,18 +319,17 @@ std::unique_ptr<PendingArchive> FullJob::pack(const FullArchive& archive, const 
         codec.OnSourceChanged = [inUse](const fs::path& native) {
             return inUse->readAgainFromCopy(native);
         };
-        codec.OnFileSkip = [this, named = codec.OnFileSkip](TJvZlibMultiple& sender,
-                                                             const std::string& file,
-                                                             const std::string& type,
-                                                             const std::string& message) {
-            if (type != "FileKeptChanging") {
-                named(sender, file, type, message);
-                return;
-            }
-            const std::optional<fs::path> native = services_.paths().toNative(file);
-            reporter_.fileSkipped(file, keptChanging(native ? pathToUtf8(*native) : file,
-                                                     "it kept changing"));
-        };
+        codec.OnFileSkip =
+            [this, named = codec.OnFileSkip](TJvZlibMultiple& sender, const std::string& file,
+                                             const std::string& type, const std::string& message) {
+                if (type != "FileKeptChanging") {
+                    named(sender, file, type, message);
+                    return;
+                }
+                const std::optional<fs::path> native = services_.paths().toNative(file);
+                reporter_.fileSkipped(
+                    file, keptChanging(native ? pathToUtf8(*native) : file, "it kept changing"));
+            };
     }
     if (!archive.required && !services_.directoryExists(from)) {
         // An optional folder that is not there packs into an archive of no
@@ -368,6 +367,7 @@ std::optional<JobOutcome> FullJob::restoreArchives() {
         unpacked.push_back(std::make_unique<UnpackFolder>(*root));
         const std::string into = services_.paths().fromNative(unpacked.back()->path());
         std::string current;
+        std::vector<UnchangedFile> leftUnchanged;
         try {
             TJvZlibMultiple codec(services_.paths());
             reportCodecEvents(codec, reporter_);
@@ -379,8 +379,15 @@ std::optional<JobOutcome> FullJob::restoreArchives() {
                 shown(sender, joinPath(archive.folder, current), write);
             };
             codec.WriteInPlace = true; // the job's own folder, removed whole
+            // A file the data holds as the archive does already stays where
+            // it is: no second write, no swap.
+            codec.CompareWithFolder = *root;
+            codec.OnMayLeaveUnchanged = [this](const fs::path& relative) {
+                return !reworkedOnceUnpacked(relative);
+            };
             receiveKeys(codec);
             codec.DecompressFile(archive.archive, into, true, true);
+            leftUnchanged = codec.LeftUnchanged();
         } catch (const StreamReadError& e) {
             refuse(backupFileDamaged(lastName(archive.archive), e.what()));
             return JobOutcome::Refused;
@@ -417,6 +424,9 @@ std::optional<JobOutcome> FullJob::restoreArchives() {
             transaction->allowLinkedFolder(*root / linked);
         }
         transaction->addFolder(unpacked.back()->path(), *root, fs::path());
+        for (const UnchangedFile& kept : leftUnchanged) {
+            transaction->keepFile(*root, kept.relative, kept.size);
+        }
         restored.push_back(archive);
     }
     if (transaction) {
@@ -433,6 +443,14 @@ std::optional<JobOutcome> FullJob::restoreArchives() {
     }
     done_.insert(done_.end(), restored.begin(), restored.end());
     return std::nullopt;
+}
+
+bool FullJob::reworkedOnceUnpacked(const fs::path& relative) const {
+    const std::string name = pathToUtf8(relative.filename());
+    const auto named = [&](const auto& names) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    return named(data_.full.hooks.reworked) || named(data_.keys.reworked);
 }
 
 std::vector<fs::path> FullJob::linkedProfiles(const fs::path& root) {

@@ -111,6 +111,9 @@ private:
     // paths below `root`: packed and restored as the profiles they are. No
     // other link is ever followed or written through.
     std::vector<std::filesystem::path> linkedProfiles(const std::filesystem::path& root);
+    // Whether the file (a path below the data root) is one the data set's
+    // hooks read or change once it is unpacked: never left in place.
+    bool reworkedOnceUnpacked(const std::filesystem::path& relative) const;
 
     Direction direction_ = Direction::Backup;
     bool chosenRoot_ = false; // restoreInto named the data root

@@ -5,13 +5,22 @@
 #include "core/archive/JvZlibMultiple.h"
 #include "core/services/Error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
+
+namespace vellarion {
+// Failure messages name the files.
+void PrintTo(const UnchangedFile& file, std::ostream* out) {
+    *out << file.relative << " (" << file.size << " bytes)";
+}
+} // namespace vellarion
 
 namespace vellarion::test {
 namespace {
@@ -209,7 +218,8 @@ TEST_F(ArchiveRoundTrip, StreamsAreReadFromTheirPosition) {
 // the later record's content, and a write that fails fails the unpack.
 TEST(ArchiveInPlace, EveryFileIsWholeAndTheLaterOfTwoNamesWins) {
     TempDir tmp;
-    std::string archive = record("", "dup", "first") + record("", "large", std::string(9 << 20, 'L'));
+    std::string archive =
+        record("", "dup", "first") + record("", "large", std::string(9 << 20, 'L'));
     std::map<std::string, std::string> expected{{"large", std::string(9 << 20, 'L')}};
     for (int i = 0; i < 400; ++i) {
         const std::string content = noise(100 + i * 37, static_cast<unsigned>(i));
@@ -224,8 +234,9 @@ TEST(ArchiveInPlace, EveryFileIsWholeAndTheLaterOfTwoNamesWins) {
     writeFile(tmp / "a.dat", archive);
     TJvZlibMultiple codec;
     codec.WriteInPlace = true;
-    EXPECT_EQ(codec.DecompressFile(programPath(tmp / "a.dat"), programPath(tmp / "out"), true, true),
-              404u);
+    EXPECT_EQ(
+        codec.DecompressFile(programPath(tmp / "a.dat"), programPath(tmp / "out"), true, true),
+        404u);
     std::map<std::string, std::string> got;
     for (const auto& [name, content] : filesBelow(tmp / "out")) {
         got[name] = content;
@@ -237,7 +248,97 @@ TEST(ArchiveInPlace, EveryFileIsWholeAndTheLaterOfTwoNamesWins) {
     EXPECT_EQ(got, want);
 }
 
+// Compared with the files already in place, an unpack writes only the files
+// that differ from the archive's (by one byte anywhere, or in size), and
+// names the others as left unchanged. Small files are compared on the
+// workers, a large one (over 8 MiB) as it is inflated.
+TEST(ArchiveInPlace, OnlyFilesThatDifferFromTheOnesInPlaceAreWritten) {
+    const std::string big = noise(9 << 20, 7);
+    const auto changedAt = [](std::string text, std::size_t at) {
+        text[at] = static_cast<char>(text[at] ^ 1);
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string content;
+        std::optional<std::string> inPlace; // none: no file there
+        bool written;
+    } cases[] = {
+        {"same", "the same words", "the same words", false},
+        {"dir/deeper/same", "nested", "nested", false},
+        {"empty", "", "", false},
+        {"first-byte", "abcdef", "Abcdef", true},
+        {"last-byte", "abcdef", "abcdeF", true},
+        {"shorter", "abcdef", "abcde", true},
+        {"longer", "abcdef", "abcdefg", true},
+        {"missing", "not there yet", std::nullopt, true},
+        {"never-compared", "the same", "the same", true},
+        {"big-same", big, big, false},
+        {"big-first-byte", big, changedAt(big, 0), true},
+        {"big-middle", big, changedAt(big, 5 << 20), true},
+        {"big-last-byte", big, changedAt(big, big.size() - 1), true},
+        {"big-longer", big, big + "x", true},
+        {"big-shorter", big, big.substr(0, big.size() - 1), true},
+    };
+    TempDir tmp;
+    std::string archive;
+    std::map<std::string, std::string> written;
+    std::vector<UnchangedFile> unchanged;
+    for (const auto& each : cases) {
+        const std::string name = each.name;
+        const std::size_t slash = name.rfind('/');
+        std::string dir = slash == std::string::npos ? "" : name.substr(0, slash);
+        std::replace(dir.begin(), dir.end(), '/', '\\');
+        archive += record(dir, name.substr(slash + 1), each.content);
+        if (each.inPlace) {
+            writeFile(tmp / "data" / name, *each.inPlace);
+        }
+        if (each.written) {
+            written[name] = summary(each.content);
+        } else {
+            unchanged.push_back({fs::path(name).make_preferred(), each.content.size()});
+        }
+    }
+    // A name held twice: the later record decides.
+    writeFile(tmp / "data/twice-same-last", "in place");
+    archive += record("", "twice-same-last", "other") + record("", "twice-same-last", "in place");
+    writeFile(tmp / "data/twice-other-last", "in place");
+    archive += record("", "twice-other-last", "in place") + record("", "twice-other-last", "other");
+    written["twice-same-last"] = "in place";
+    written["twice-other-last"] = "other";
+    std::sort(unchanged.begin(), unchanged.end());
+    writeFile(tmp / "a.dat", archive);
+
+    TJvZlibMultiple codec;
+    codec.WriteInPlace = true;
+    codec.CompareWithFolder = tmp / "data";
+    codec.OnMayLeaveUnchanged = [](const fs::path& relative) {
+        return relative != "never-compared";
+    };
+    EXPECT_EQ(
+        codec.DecompressFile(programPath(tmp / "a.dat"), programPath(tmp / "out"), true, true),
+        written.size() + 1); // the earlier record of "twice-same-last" too
+    EXPECT_EQ(filesBelow(tmp / "out"), written);
+    EXPECT_EQ(codec.LeftUnchanged(), unchanged);
+}
+
 #ifndef _WIN32
+// A link in place is never read: the file is written, whatever it leads to.
+TEST(ArchiveInPlace, ALinkInPlaceIsNotComparedThrough) {
+    TempDir tmp;
+    writeFile(tmp / "elsewhere", "content");
+    fs::create_directories(tmp / "data");
+    fs::create_symlink(tmp / "elsewhere", tmp / "data" / "link");
+    writeFile(tmp / "a.dat", record("", "link", "content"));
+    TJvZlibMultiple codec;
+    codec.WriteInPlace = true;
+    codec.CompareWithFolder = tmp / "data";
+    EXPECT_EQ(
+        codec.DecompressFile(programPath(tmp / "a.dat"), programPath(tmp / "out"), true, true), 1u);
+    EXPECT_EQ(readFile(tmp / "out" / "link"), "content");
+    EXPECT_TRUE(codec.LeftUnchanged().empty());
+}
+
 TEST(ArchiveInPlace, AWriteThatFailsOnAWorkerFailsTheUnpack) {
     TempDir tmp;
     std::string archive;

@@ -221,14 +221,23 @@ protected:
         saved = readTree(root());
         profile = "Profiles/abcd1234.default/";
         // Since the backup: a changed file, a lost one, a new one, and the
-        // log of a database the archive holds.
+        // log of a database the archive holds; in the other profile every
+        // file changed. The rest is as the archive holds it.
         writeFile(root() / profile / "prefs.js", "changed since the backup");
         fs::remove(root() / profile / "cookies.sqlite");
         writeFile(root() / profile / "added-later.txt", "kept");
         writeFile(root() / profile / "places.sqlite-wal", "a log of the newer database");
+        for (const auto& [name, content] : saved) {
+            if (name.starts_with("Profiles/wxyz9876.work/")) {
+                writeFile(root() / name, content + " and more");
+            }
+        }
         before = readTree(root());
         after = saved;
         after[profile + "added-later.txt"] = "kept";
+        for (const auto& [name, content] : saved) {
+            replaced += before.contains(name) && before.at(name) == content ? 0 : 1;
+        }
     }
 
     fs::path root() { return *prefix.services().paths().toNative(window.state.ffpath); }
@@ -243,14 +252,17 @@ protected:
     Window<FullJob> window;
     std::string profile;
     Tree saved, before, after;
+    int replaced = 0; // files of the archive the data folder holds otherwise
 };
 
 TEST_F(FullRestore, AFailureAtAnyWriteLeavesTheDataFolderAsItWasByteForByte) {
     ASSERT_TRUE(saved.contains(profile + "places.sqlite"));
     const int calls =
         sweepFaults(root(), before, after, [this](RestoreFiles& f) { return restore(f); });
-    // Every file's copy, rename and sync was a place to fail.
-    EXPECT_GT(calls, 3 * static_cast<int>(saved.size()));
+    // Every replaced file's rename aside, rename in and removal was a place
+    // to fail.
+    EXPECT_GT(replaced, 10);
+    EXPECT_GT(calls, 3 * replaced);
     // The stale log went with the database it belonged to.
     EXPECT_FALSE(fs::exists(root() / profile / "places.sqlite-wal"));
 }
@@ -292,6 +304,70 @@ TEST_F(FullRestore, AnArchiveThatCollidesWithTheDiskIsRefusedBeforeAnyWrite) {
         EXPECT_NE(std::string(e.what()).find("wxyz9876.work"), std::string::npos) << e.what();
     }
     EXPECT_EQ(differences(readTree(root()), blocked), "");
+}
+
+ino_t inodeOf(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The file layer, with one file changed by someone else when the restore
+// first looks at it: after the unpack compared it, before the swap.
+class ChangedMeanwhile : public FaultyFiles {
+public:
+    explicit ChangedMeanwhile(fs::path file) : FaultyFiles(1 << 30), file_(std::move(file)) {}
+    PathStatus status(const fs::path& path) const override {
+        if (path == file_ && !changed_) {
+            changed_ = true;
+            writeFile(file_, readFile(file_) + " written meanwhile");
+        }
+        return FaultyFiles::status(path);
+    }
+
+private:
+    fs::path file_;
+    mutable bool changed_ = false;
+};
+
+TEST_F(FullRestore, FilesTheDataFolderHoldsAsTheArchiveDoesStayInPlace) {
+    std::map<std::string, ino_t> same;
+    for (const auto& [name, content] : saved) {
+        if (before.contains(name) && before.at(name) == content) {
+            same[name] = inodeOf(root() / name);
+        }
+    }
+    ASSERT_TRUE(same.contains(profile + "places.sqlite"));
+    ASSERT_EQ(same.size() + replaced, saved.size());
+
+    ASSERT_EQ(restore(systemRestoreFiles()), JobOutcome::Done);
+    EXPECT_EQ(differences(readTree(root()), after), "");
+    for (const auto& [name, inode] : same) {
+        // The list of profiles is unpacked all the same: the restore may
+        // have to make it name this machine's folders.
+        if (name == "profiles.ini") {
+            EXPECT_NE(inodeOf(root() / name), inode) << name << " was not unpacked";
+        } else {
+            EXPECT_EQ(inodeOf(root() / name), inode) << name << " was written again";
+        }
+    }
+    // The database stayed, and the newer log beside it went all the same:
+    // replayed over it, it would undo the restore.
+    EXPECT_FALSE(fs::exists(root() / profile / "places.sqlite-wal"));
+}
+
+TEST_F(FullRestore, AFileThatChangesAfterItWasComparedFailsTheRestore) {
+    const fs::path file = root() / profile / "places.sqlite";
+    ChangedMeanwhile files(file);
+    try {
+        restore(files);
+        ADD_FAILURE() << "restored over a file changed meanwhile";
+    } catch (const RestoreFailed& e) {
+        EXPECT_EQ(std::string(e.what()), "A file changed while it was being restored: \"" +
+                                             pathToUtf8(file) + "\". Nothing was restored.");
+    }
+    Tree changed = before;
+    changed[profile + "places.sqlite"] += " written meanwhile";
+    EXPECT_EQ(differences(readTree(root()), changed), "");
 }
 
 TEST_F(FullRestore, AProfileFolderThatIsALinkIsBackedUpAndRestoredAsTheProfile) {
