@@ -623,8 +623,9 @@ std::unique_ptr<OpenedArchive> TJvZlibMultiple::openArchive(const std::string& F
     if (ec) {
         throw FileOpenError(shownPath(FileName), ec);
     }
-    auto archive =
-        std::make_unique<OpenedArchive>(FileStream(std::move(file), shownPath(FileName)));
+    FileStream stream(std::move(file), shownPath(FileName));
+    stream.readOnce(); // unpacked, checked or listed from start to end
+    auto archive = std::make_unique<OpenedArchive>(std::move(stream));
     if (isEncryptedArchive(archive->stream())) {
         std::optional<Secret> password;
         if (OnPasswordNeeded) {

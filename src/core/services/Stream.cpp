@@ -101,6 +101,10 @@ std::size_t FileStream::read(void* buffer, std::size_t count) {
         },
         [this](const std::error_code& ec) { fail(true, ec); });
     position_ += total;
+    if (readOnce_ && position_ >= forgotten_ + kForgetStep) {
+        forgotten_ = position_ - position_ % kForgetStep;
+        file_.forgetCached(forgotten_);
+    }
     return total;
 }
 
@@ -142,6 +146,7 @@ void FileStream::seek(std::uint64_t position) {
         fail(true, ec);
     }
     position_ = position;
+    forgotten_ = std::min(forgotten_, position);
 }
 
 std::uint64_t FileStream::size() const {

@@ -90,12 +90,21 @@ public:
     std::size_t readAt(std::uint64_t at, void* buffer, std::size_t count) override;
     bool readsConcurrently() const override;
 
+    // The file is read once, from start to end (an archive unpacked): what
+    // read() has read lets go of the system's cache as it goes, a few MiB
+    // at a time. Reads at an offset keep it.
+    void readOnce() { readOnce_ = true; }
+
 private:
     [[noreturn]] void fail(bool reading, const std::error_code& ec) const;
+
+    static constexpr std::uint64_t kForgetStep = 8 << 20;
 
     platform::File file_;
     std::string fileName_;
     std::uint64_t position_ = 0;
+    bool readOnce_ = false;
+    std::uint64_t forgotten_ = 0; // bytes from the start the cache was told to let go
 };
 
 } // namespace vellarion

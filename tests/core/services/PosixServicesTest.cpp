@@ -2,10 +2,12 @@
 #include "WineRegistrySamples.h"
 #include "core/services/Error.h"
 #include "core/services/ServicesFactory.h"
+#include "core/services/Stream.h"
 #include "core/services/platform/posix/PosixSystemServices.h"
 #include "core/services/registry/RegistryText.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace vellarion {
@@ -123,6 +125,47 @@ TEST(FileOperations, ALockLinkIsHeldOnlyByALiveProcessOfThisHost) {
     writeFile(dir / "plain", "");
     EXPECT_FALSE(services.isLockHeld(pathToUtf8(dir / "plain")));
     EXPECT_FALSE(services.isLockHeld(pathToUtf8(dir / "missing")));
+}
+
+// The MiB of the file the system holds in memory.
+std::size_t cachedMiB(const fs::path& file) {
+    const std::size_t size = fs::file_size(file);
+    FILE* f = std::fopen(file.c_str(), "rb");
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, ::fileno(f), 0);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> resident((size + page - 1) / page);
+    ::mincore(map, size, resident.data());
+    ::munmap(map, size);
+    std::fclose(f);
+    return std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }) *
+           page / (1 << 20);
+}
+
+// An archive read once from start to end lets go of the memory caching it
+// as it goes: restoring a large archive does not push the rest of the
+// system's cache out.
+TEST(FileOperations, AFileReadOnceLetsGoOfItsCacheAsItGoes) {
+    TempDir tmp;
+    const fs::path file = tmp / "archive.dat";
+    writeFile(file, std::string(48 << 20, 'a'));
+    ::sync(); // only what is on the disk can go
+    for (const bool once : {false, true}) {
+        std::error_code ec;
+        FileStream stream(platform::File::openForReading(file, platform::ReadShare::DenyNone, ec),
+                          "archive.dat");
+        ASSERT_FALSE(ec);
+        if (once) {
+            stream.readOnce();
+        }
+        std::vector<char> buffer(1 << 20);
+        while (stream.read(buffer.data(), buffer.size()) > 0) {
+        }
+        if (once) {
+            EXPECT_LE(cachedMiB(file), 9u);
+        } else {
+            EXPECT_GE(cachedMiB(file), 40u);
+        }
+    }
 }
 
 TEST(PrefixEnvironment, AWindowsIs64BitWhenItHasThe64BitFolders) {

@@ -104,6 +104,12 @@ public:
     // Forces what was written onto the disk.
     void sync(std::error_code& ec);
 
+    // Tells the system that the file's first `length` bytes will not be read
+    // again (a long file read once from start to end), so that the memory
+    // caching them goes back at once instead of pushing out what others
+    // cache. Only a hint: nothing where the system takes none.
+    void forgetCached(std::uint64_t length);
+
     // Marks the file as in use by this process for as long as it stays open,
     // so that isLockHeld answers true for it in any process. On Windows a
     // file made by createNew denies every sharing already.

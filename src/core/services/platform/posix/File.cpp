@@ -252,6 +252,10 @@ void File::sync(std::error_code& ec) {
     }
 }
 
+void File::forgetCached(std::uint64_t length) {
+    ::posix_fadvise(handle_, 0, static_cast<off_t>(length), POSIX_FADV_DONTNEED);
+}
+
 struct DirectoryListing::State {
     DIR* dir = nullptr;
     std::filesystem::path folder;

@@ -263,6 +263,10 @@ void File::sync(std::error_code& ec) {
     }
 }
 
+void File::forgetCached(std::uint64_t) {
+    // Windows takes no such hint for a file open already.
+}
+
 struct DirectoryListing::State {
     HANDLE find = INVALID_HANDLE_VALUE;
     WIN32_FIND_DATAW data{};
