@@ -517,6 +517,8 @@ void DecryptingStream::load(std::uint64_t index) {
         lock.lock();
     }
     loaded_ = index;
+    // Chunks are read in order now: those before this one are done with.
+    in_.readPast(start_ + kHeaderSize + index * (chunkSize_ + kOverhead));
     wantAfter(index);
 }
 

@@ -101,11 +101,15 @@ std::size_t FileStream::read(void* buffer, std::size_t count) {
         },
         [this](const std::error_code& ec) { fail(true, ec); });
     position_ += total;
-    if (readOnce_ && position_ >= forgotten_ + kForgetStep) {
-        forgotten_ = position_ - position_ % kForgetStep;
+    readPast(position_);
+    return total;
+}
+
+void FileStream::readPast(std::uint64_t position) {
+    if (readOnce_ && position >= forgotten_ + kForgetStep) {
+        forgotten_ = position - position % kForgetStep;
         file_.forgetCached(forgotten_);
     }
-    return total;
 }
 
 std::size_t FileStream::readAt(std::uint64_t at, void* buffer, std::size_t count) {

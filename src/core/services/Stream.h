@@ -43,6 +43,10 @@ public:
     // otherwise one at a time: by default this seeks there and back.
     virtual std::size_t readAt(std::uint64_t at, void* buffer, std::size_t count);
     virtual bool readsConcurrently() const { return false; }
+
+    // The reader will not come back to what lies before `position`: a
+    // stream read once may let go of what holds it (FileStream::readOnce).
+    virtual void readPast(std::uint64_t position) { (void)position; }
 };
 
 // A stream held in memory.
@@ -91,9 +95,10 @@ public:
     bool readsConcurrently() const override;
 
     // The file is read once, from start to end (an archive unpacked): what
-    // read() has read lets go of the system's cache as it goes, a few MiB
-    // at a time. Reads at an offset keep it.
+    // read() has read, or the reader has said it read past, lets go of the
+    // system's cache as it goes, a few MiB at a time.
     void readOnce() { readOnce_ = true; }
+    void readPast(std::uint64_t position) override;
 
 private:
     [[noreturn]] void fail(bool reading, const std::error_code& ec) const;
