@@ -4,6 +4,7 @@
 #include "core/crypto/Cipher.h"
 #include "core/crypto/EncryptedArchive.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -117,6 +118,46 @@ TEST(Container, WritesAndCutsBehindTheEndComeOutAsInAPlainStream) {
         }
         EXPECT_EQ(decrypt(sealedBytes.bytes(), "pw"), plain.bytes()) << "round " << round;
     }
+}
+
+// An archive in memory that notes how far its reader said it read past.
+class ReadPastLog final : public Stream {
+public:
+    explicit ReadPastLog(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::size_t read(void* buffer, std::size_t count) override {
+        return bytes_.read(buffer, count);
+    }
+    void write(const void* data, std::size_t count) override { bytes_.write(data, count); }
+    std::uint64_t position() const override { return bytes_.position(); }
+    void seek(std::uint64_t position) override { bytes_.seek(position); }
+    std::uint64_t size() const override { return bytes_.size(); }
+    void truncate(std::uint64_t size) override { bytes_.truncate(size); }
+    std::size_t readAt(std::uint64_t at, void* buffer, std::size_t count) override {
+        return bytes_.readAt(at, buffer, count);
+    }
+    bool readsConcurrently() const override { return true; }
+    void readPast(std::uint64_t position) override { said.push_back(position); }
+    std::vector<std::uint64_t> said;
+
+private:
+    MemoryStream bytes_;
+};
+
+// Read in order, the chunks already decrypted are said to be done with, so
+// that an archive file read once lets go of its cache as it goes.
+TEST(Container, ReadInOrderTheChunksBehindAreLetGo) {
+    const std::string plain = noise(20 * 4096 + 100, 5);
+    ReadPastLog in(encrypt(plain));
+    DecryptingStream stream(in, Secret("correct horse"));
+    EXPECT_TRUE(in.said.empty()) << "nothing is let go before the reading starts";
+    std::string out(plain.size(), '\0');
+    for (std::size_t at = 0; at < out.size(); at += 1000) {
+        stream.read(out.data() + at, std::min<std::size_t>(1000, out.size() - at));
+    }
+    EXPECT_EQ(out, plain);
+    ASSERT_FALSE(in.said.empty());
+    EXPECT_TRUE(std::is_sorted(in.said.begin(), in.said.end()));
+    EXPECT_EQ(in.said.back(), kHeader + 20 * kSealed); // the start of the last chunk
 }
 
 TEST(Container, SeeksAndReadsAnywhere) {
