@@ -13,6 +13,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 namespace vellarion {
@@ -323,19 +325,22 @@ TEST(ArchiveInPlace, OnlyFilesThatDifferFromTheOnesInPlaceAreWritten) {
 }
 
 #ifndef _WIN32
-// A link in place is never read: the file is written, whatever it leads to.
-TEST(ArchiveInPlace, ALinkInPlaceIsNotComparedThrough) {
+// A link or a named pipe in place is never read (nor waited on): the file
+// is written, whatever it leads to.
+TEST(ArchiveInPlace, ALinkOrPipeInPlaceIsNotCompared) {
     TempDir tmp;
     writeFile(tmp / "elsewhere", "content");
     fs::create_directories(tmp / "data");
     fs::create_symlink(tmp / "elsewhere", tmp / "data" / "link");
-    writeFile(tmp / "a.dat", record("", "link", "content"));
+    ASSERT_EQ(::mkfifo((tmp / "data" / "pipe").c_str(), 0600), 0);
+    writeFile(tmp / "a.dat", record("", "link", "content") + record("", "pipe", ""));
     TJvZlibMultiple codec;
     codec.WriteInPlace = true;
     codec.CompareWithFolder = tmp / "data";
     EXPECT_EQ(
-        codec.DecompressFile(programPath(tmp / "a.dat"), programPath(tmp / "out"), true, true), 1u);
-    EXPECT_EQ(readFile(tmp / "out" / "link"), "content");
+        codec.DecompressFile(programPath(tmp / "a.dat"), programPath(tmp / "out"), true, true), 2u);
+    EXPECT_EQ(filesBelow(tmp / "out"),
+              (std::map<std::string, std::string>{{"link", "content"}, {"pipe", ""}}));
     EXPECT_TRUE(codec.LeftUnchanged().empty());
 }
 
