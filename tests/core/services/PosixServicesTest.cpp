@@ -7,7 +7,9 @@
 #include "core/services/registry/RegistryText.h"
 
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <sys/mman.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace vellarion {
@@ -146,6 +148,10 @@ std::size_t cachedMiB(const fs::path& file) {
 // system's cache out.
 TEST(FileOperations, AFileReadOnceLetsGoOfItsCacheAsItGoes) {
     TempDir tmp;
+    struct statfs where {};
+    if (::statfs(tmp.path().c_str(), &where) == 0 && where.f_type == TMPFS_MAGIC) {
+        GTEST_SKIP() << "the temporary folder is in memory: its files are no cache to let go";
+    }
     const fs::path file = tmp / "archive.dat";
     writeFile(file, std::string(48 << 20, 'a'));
     ::sync(); // only what is on the disk can go
