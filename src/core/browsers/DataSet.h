@@ -52,7 +52,7 @@ struct FullJobHooks {
     std::function<void(FullJobAccess&, const std::filesystem::path& unpacked)> unpacked{};
     // The names (a path's last part) of the files `unpacked` reads or
     // changes: unpacked even where the same file is in place already.
-    std::vector<std::string_view> reworked{};
+    std::vector<std::string> reworked{};
 };
 
 // One item of the selective table as a full job runs it: every entry of the

@@ -313,7 +313,7 @@ BrowserDataSet firefoxFamilyMember(const FamilyMember& member) {
                 .rootTails = {"\\profiles.ini"},
                 .archiveName = member.archiveName,
                 .hooks = {.unpacked = adaptMovedDataRoot,
-                          .reworked = {kProfilesIni, "installs.ini"}},
+                          .reworked = {std::string(kProfilesIni), "installs.ini"}},
             },
         .selective = std::move(selective),
         .native = {.candidates = member.nativeRoots,
